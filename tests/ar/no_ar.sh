@@ -66,6 +66,12 @@ E="$T/estacao"
 "$CLI" importar --from "$T/musica" --dir "$E" >/dev/null
 "$CLI" nivel --dir "$E" 50
 
+# --- A wrong source password ends ar at once with one line.
+rc=0
+timeout 20 "$CLI" ar --dir "$E" --icecast "icecast://source:errada@127.0.0.1:$PORTA/x.ogg" >/dev/null 2>"$T/ar.err" || rc=$?
+[ $rc -eq 1 ] && [ "$(wc -l <"$T/ar.err")" -eq 1 ] && grep -q 'recusou' "$T/ar.err" ||
+  falha "senha errada: código $rc, stderr: $(cat "$T/ar.err")"
+
 # --- On air, with a listener polling what Icecast announces and what ffprobe reads.
 "$CLI" ar --dir "$E" --icecast "icecast://source:$SENHA@127.0.0.1:$PORTA/lumavox.mp3" >"$T/ar.out" 2>"$T/ar.err" &
 AR=$!
