@@ -159,13 +159,16 @@ echo "tocadas: $n; clique→no ar: $((troca1 - clique1)) ms e $((troca2 - clique
 [ $((troca1 - clique1)) -le 5000 ] && [ $((troca2 - clique2)) -le 5000 ] || falha "o clique levou mais de 5 s para mudar a música"
 
 # --- The default format, Ogg Vorbis, on its own mount.
-"$CLI" ar --dir "$E" --icecast "icecast://source:$SENHA@127.0.0.1:$PORTA/lumavox.ogg" >"$T/ar.out" 2>"$T/ar.err" &
+# With a level curve: ar writes its level before the engine's first choice.
+echo "00:00 70" >"$T/curva"
+"$CLI" ar --dir "$E" --curva "$T/curva" --icecast "icecast://source:$SENHA@127.0.0.1:$PORTA/lumavox.ogg" >"$T/ar.out" 2>"$T/ar.err" &
 AR=$!
 PIDS+=($AR)
 esperar_linhas 1 30
 sleep 1
 codec=$(timeout 10 ffprobe -v quiet -of default=nw=1:nk=1 -show_entries stream=codec_name "http://127.0.0.1:$PORTA/lumavox.ogg" || true)
 [ "$codec" = vorbis ] || falha "o ponto .ogg não traz Vorbis ($codec)"
+grep ' no ar ' "$T/ar.out" | head -1 | grep -q 'nível 70:' || falha "a curva não deu o nível 70"
 titulo=$(grep ' no ar ' "$T/ar.out" | tail -1 | sed -E 's/^.*: //')
 curl -sf "http://127.0.0.1:$PORTA/status-json.xsl" | grep -qF "\"title\":\"${titulo#* - }\"" ||
   falha "o Icecast não anuncia o título no ar ($titulo)"
